@@ -132,7 +132,7 @@ void DoctorCommandsTest::findsWhatIsWrong_data()
     row("TMPDIR", "/nowhere/at/all", "temporary folder", "red: there is no /nowhere/at/all -> make it*");
     row("XDG_RUNTIME_DIR", "", "runtime folder", "yellow: XDG_RUNTIME_DIR is not set -> start*");
     row("https_proxy", "http://ann:s3cret@proxy.example:8080", "proxy (https_proxy)",
-        "green: proxy.example:8080 -> ");
+        "green: http://proxy.example:8080 -> ");
     row("http_proxy", "://", "proxy (http_proxy)", "yellow: is no address -> write it as http://HOST:PORT");
 }
 
@@ -229,14 +229,15 @@ void DoctorCommandsTest::asksServersOnlyWhereItMay()
                                "DISCOVER_MOBILE_OFFER = NULL")
                     .arg(socket, server)));
     auto const findings = findingsOf(run({QStringLiteral("--json"), QStringLiteral("--online")}));
-    QCOMPARE(findings.value(QStringLiteral("endpoint WS")),
-             QStringLiteral("green: ws://127.0.0.1 answers (404) -> "));
-    QCOMPARE(findings.value(QStringLiteral("endpoint ANALYTICS")),
-             QStringLiteral("green: http://127.0.0.1 answers (404) -> "));
-    QCOMPARE(
-        findings.value(QStringLiteral("endpoint PASSWORD_RESET")),
-        QStringLiteral("red: http://127.0.0.1: 127.0.0.1 refused the connection. -> look at the network, the "
-                       "proxy and the firewall"));
+    auto const isFound = [&findings](char const* column, char const* finding) {
+        return matches(findings.value(QStringLiteral("endpoint ") + QLatin1String(column)),
+                       QString::fromLatin1(finding));
+    };
+    QVERIFY(isFound("WS", "green: ws://127.0.0.1:* answers (404) -> "));
+    QVERIFY(isFound("ANALYTICS", "green: http://127.0.0.1:* answers (404) -> "));
+    QVERIFY(isFound("PASSWORD_RESET",
+                    "red: http://127.0.0.1:1: 127.0.0.1* refused the connection. -> look at the "
+                    "network, the proxy and the firewall"));
     QVERIFY(!findings.contains(QStringLiteral("endpoint WHATS_NEW")));
     for (QStringList const& more : {QStringList(), QStringList(QStringLiteral("--offline")),
                                     QStringList{QStringLiteral("--offline"), QStringLiteral("--online")}}) {
@@ -251,7 +252,7 @@ void DoctorCommandsTest::asksThePersonFirst_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QByteArray>("finding");
     QTest::newRow("no") << QByteArray("\n") << QByteArray("endpoints              not asked");
-    QTest::newRow("yes") << QByteArray("y\n") << QByteArray("endpoint WS            http://127.0.0.1: ");
+    QTest::newRow("yes") << QByteArray("y\n") << QByteArray("endpoint WS            http://127.0.0.1:1: ");
 }
 
 void DoctorCommandsTest::asksThePersonFirst()
@@ -333,6 +334,8 @@ void DoctorCommandsTest::redacts_data()
     row(QStringLiteral("Qt 6.4.2, libphonenumber.so.8.12.57, mode 1777, 252.5 GB"),
         "Qt 6.4.2, libphonenumber.so.8.12.57, mode 1777, 252.5 GB");
     row(QStringLiteral("https://pbx.example/x?key=1 answers (404)"), "https://(address) answers (404)");
+    row(QStringLiteral("wss://pbx.example:1: pbx.example:1 refused it"),
+        "wss://(address) (address):1 refused it");
     row(QStringLiteral("Bearer abcdef0123456789abcdef0123456789"), "Bearer (key)");
     row(QStringLiteral("internationalisation_without_end"), "internationalisation_without_end");
 }
