@@ -14,6 +14,7 @@
 #include <Redaction.h>
 #include <RunTest.h>
 #include <TestFiles.h>
+#include <Valgrind.h>
 #include <memory>
 #include <pwd.h>
 #include <unistd.h>
@@ -131,7 +132,9 @@ void DoctorCommandsTest::findsWhatIsWrong_data()
     row("LC_ALL", "xx_YY.UTF-8", "locale", "yellow: * is not installed -> set LANG*");
     row("LC_ALL", "C", "locale", "yellow: * -> set LANG*");
     row("LC_ALL", "C.UTF-8", "locale", "green: *");
-    row("TMPDIR", "/nowhere/at/all", "temporary folder", "red: there is no /nowhere/at/all -> make it*");
+    if (!underValgrind()) { // it has files of its own there
+        row("TMPDIR", "/nowhere/at/all", "temporary folder", "red: there is no /nowhere/at/all -> make it*");
+    }
     row("XDG_RUNTIME_DIR", "", "runtime folder", "yellow: XDG_RUNTIME_DIR is not set -> start*");
     row("https_proxy", "http://ann:s3cret@proxy.example:8080", "proxy (https_proxy)",
         "green: http://proxy.example:8080 -> ");
